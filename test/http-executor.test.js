@@ -126,13 +126,18 @@ test('HttpRequestCallback completes the engine request once', async (t) => {
     const kept = [];
     const client = callbacks({ executeHttpRequest() { kept.push(1); } });
     addon.engineSdk_onAppInit(client, '5.1.0');
-    const id = sim.httpRequest({ url: 'http://dropped' });
+    sim.clearLogLines();
+    const id = sim.httpRequest({ url: 'http://user:secret@dropped', type: 7 });
     await waitFor(() => kept.length === 1);
     await waitFor(() => { gc(); return completionsOf(id).length === 1; });
     const [done] = completionsOf(id);
     assert.equal(done.ok, false);
     assert.equal(done.message, DROPPED);
     assert.equal(sim.objects().httpCallbacks, 0);
+    // One warning of the class, without the URL (it may carry credentials).
+    assert.deepEqual(sim.logLines().filter((l) => l.tag === 'HttpRequestCallback')
+      .map(({ file, severity, text }) => ({ file, severity, text })),
+    [{ file: 'src/client/http_request_callback', severity: 10, text: 'a request of type 7 was dropped unanswered' }]);
   });
 
   await t.test('a live client without executeHttpRequest: the request fails once its instance is collected', async () => {
